@@ -578,6 +578,41 @@ TEST_F(OptionsTest, RenewalAndRemindersAreStoredOnlyWhenSet)
     EXPECT_EQ(options->morePage()->remindDaysEdit()->text(), "30,7,1");
 }
 
+// The shared calendar's address and user go to the settings file, its password never: an address
+// holding one is refused with nothing written, and a typed password goes to the secret store
+// (none answers here, which is said once).
+TEST_F(OptionsTest, TheSharedCalendarIsStoredWithoutItsPassword)
+{
+    OptionsDialog& dialog = Open();
+    MoreOptionsPage& more = *dialog.morePage();
+    more.calendarUrlEdit()->setText("https://alice:pa55word@cloud.example.org/cal/");
+    const std::string before = ReadSettings();
+    dialog.button(OptionsDialog::Button::Apply)->click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains("must not hold a user name or password"));
+    EXPECT_EQ(ReadSettings(), before);
+
+    more.calendarUrlEdit()->setText("http://cloud.example.org/cal/");
+    dialog.button(OptionsDialog::Button::Apply)->click();
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(dialogs.messages()[1].contains("use https://"));
+
+    more.calendarUrlEdit()->setText(" https://cloud.example.org/cal/ ");
+    more.calendarUserEdit()->setText("alice");
+    more.calendarPasswordEdit()->setText("pa55word");
+    more.shareMilestonesBox()->setChecked(true);
+    dialog.button(OptionsDialog::Button::Apply)->click();
+    EXPECT_EQ(Setting("Shared Calendar", "Calendar URL"), "https://cloud.example.org/cal/");
+    EXPECT_EQ(Setting("Shared Calendar", "User Name"), "alice");
+    EXPECT_EQ(Setting("Shared Calendar", "Share Milestones"), "True");
+    EXPECT_EQ(ReadSettings().find("pa55word"), std::string::npos);
+    ASSERT_EQ(dialogs.messages().size(), 3) << "no secret store answers in the tests";
+    EXPECT_TRUE(dialogs.messages()[2].contains("Password File"));
+    Open();
+    EXPECT_EQ(options->morePage()->calendarUrlEdit()->text(), "https://cloud.example.org/cal/");
+    EXPECT_TRUE(options->morePage()->calendarPasswordEdit()->text().isEmpty());
+}
+
 TEST_F(OptionsTest, PickerOpensAtTheTargetAndPickingSetsTheText)
 {
     Open();

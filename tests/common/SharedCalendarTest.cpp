@@ -1,0 +1,114 @@
+// SPDX-FileCopyrightText: 2026 The Kestrel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SharedCalendar.h"
+
+#include "DateAt.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrel {
+namespace {
+
+TEST(CalendarAddressTest, HttpsOrLoopbackHttpWithoutUserInfo)
+{
+    // clang-format off
+    const struct { const char* address; const char* problem; } cases[] = {
+        {"https://cloud.example.org/remote.php/dav/calendars/alice/project/", nullptr},
+        {"HTTPS://Cloud.Example.org:8443/cal/", nullptr},
+        {"http://127.0.0.1:5232/team/project/", nullptr},
+        {"http://127.1.2.3/cal/", nullptr},
+        {"http://localhost:5232/cal/", nullptr},
+        {"http://[::1]:5232/cal/", nullptr},
+        {"http://example.org/cal/", "use https://"},
+        {"http://127.0.0.1.example.org/cal/", "use https://"},
+        {"http://128.0.0.1/cal/", "use https://"},
+        {"ftp://example.org/cal/", "must begin with https://"},
+        {"cloud.example.org/cal/", "must begin with https://"},
+        {"https://alice:secret@cloud.example.org/cal/", "must not hold a user name or password"},
+        {"https://alice@cloud.example.org/cal/", "must not hold a user name or password"},
+        {"https:///cal/", "names no server"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const std::optional<std::string> problem = CalendarAddressProblem(c.address);
+        if (c.problem == nullptr) {
+            EXPECT_FALSE(problem) << c.address << ": " << problem.value_or("");
+        } else {
+            ASSERT_TRUE(problem) << c.address;
+            EXPECT_NE(problem->find(c.problem), std::string::npos) << c.address << ": " << *problem;
+        }
+    }
+    EXPECT_EQ(AddressHost("https://Cloud.Example.org:8443/cal/"), "cloud.example.org");
+    EXPECT_EQ(AddressHost("http://[::1]:5232/cal/"), "[::1]");
+}
+
+// The password file is checked on the file opened: its owner and its permission bits. The checks
+// hold for root too, who could read any file.
+TEST(PasswordFileTest, OnlyTheOwnersPrivateFileIsRead)
+{
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "password";
+    std::ofstream(file) << "s3cret\r\nsecond line\n";
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    PasswordFileReading reading = ReadPasswordFile(file);
+    ASSERT_TRUE(reading.password) << reading.problem;
+    EXPECT_EQ(*reading.password, "s3cret");
+
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    reading = ReadPasswordFile(file);
+    EXPECT_FALSE(reading.password);
+    EXPECT_NE(reading.problem.find("chmod 600"), std::string::npos);
+
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+        reading = ReadPasswordFile(file);
+        EXPECT_FALSE(reading.password);
+        EXPECT_NE(reading.problem.find("belongs to another user"), std::string::npos);
+    }
+    EXPECT_NE(ReadPasswordFile(dir / "missing").problem.find("cannot be opened"), std::string::npos);
+    EXPECT_NE(ReadPasswordFile(dir.path()).problem.find("no regular file"), std::string::npos);
+}
+
+TEST(SharedEventsTest, TheTargetIsMarkedAndDigestsIgnoreTheStamp)
+{
+    ProgramSettings settings;
+    settings.TargetYear = "2027";
+    settings.TargetTime = "17:00"; // the team's target is a day
+    MilestoneTable milestones;
+    milestones.PutMilestone(0, test::At(2027, 1, 5), "Review");
+    const std::vector<SharedEvent> first = SharedEvents(settings, milestones, "20261207T120000Z");
+    const std::vector<SharedEvent> later = SharedEvents(settings, milestones, "20261208T090000Z");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].uid, "target@kestrel");
+    EXPECT_NE(first[0].object.find("DTSTART;VALUE=DATE:20270101\r\n"), std::string::npos) << first[0].object;
+    EXPECT_NE(first[0].object.find("X-KESTREL-TARGET:TRUE\r\n"), std::string::npos);
+    EXPECT_TRUE(first[1].object.starts_with("BEGIN:VCALENDAR\r\n"));
+    EXPECT_TRUE(first[1].object.ends_with("END:VEVENT\r\nEND:VCALENDAR\r\n"));
+    EXPECT_EQ(first[1].digest, later[1].digest);
+    EXPECT_NE(first[0].digest, first[1].digest);
+    EXPECT_EQ(EventResourceName(first[1].uid), "milestone-46392-" + first[1].uid.substr(16, 16) + "%40kestrel.ics");
+}
+
+TEST(PublishStateTest, ReadsWhatItWroteAndSkipsDamagedLines)
+{
+    test::TempDir dir;
+    const PublishState state = {{"a@kestrel", {"a%40kestrel.ics", "0123"}}, {"b", {"b.ics", ""}}};
+    std::ofstream(dir / "state") << PublishStateText(state) << "damaged line\n\tno uid\tx\n";
+    EXPECT_EQ(ReadPublishState(dir / "state"), state);
+    EXPECT_TRUE(ReadPublishState(dir / "missing").empty());
+
+    test::ScopedEnvironment env("XDG_STATE_HOME", dir.path().string());
+    const std::filesystem::path one = PublishStatePath("/home/a/.config/kestrel/KESTREL.INI");
+    EXPECT_EQ(one.parent_path(), dir / "kestrel");
+    EXPECT_NE(one, PublishStatePath("/home/a/.config/kestrel/countdowns/Launch.INI"));
+}
+
+} // namespace
+} // namespace kestrel

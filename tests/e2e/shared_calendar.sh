@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kestrel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The team's shared calendar on a real CalDAV server: `kestrel --sync` publishes alice's
+# milestones and target so that bob reads them, removes only what it published once a milestone
+# goes, and says in one line what is wrong with a password, an address or a password file. The
+# password is in no file Kestrel writes.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/radicale.sh"
+KESTREL="$1"
+MILESTONES="$XDG_DATA_HOME/kestrel/mileston.txt"
+PASSWORD_FILE="$E2E_TMP/alice.password"
+mkdir -p "${MILESTONES%/*}"
+
+start_radicale
+printf 'alice-secret\n' >"$PASSWORD_FILE"
+chmod 600 "$PASSWORD_FILE"
+cat >"$SETTINGS" <<INI
+[Target Date]
+Target_Year=2027
+Target_Month=3
+Target_Day=10
+[Shared Calendar]
+Calendar URL=$RADICALE_URL
+User Name=alice
+Share Milestones=True
+Password File=$PASSWORD_FILE
+INI
+
+# Runs kestrel --sync without a display; its status and what it said.
+sync_once() {
+    local code=0
+    (unset DISPLAY && "$KESTREL" --sync) >"$E2E_TMP/sync.out" 2>&1 || code=$?
+    echo "$code $(cat "$E2E_TMP/sync.out")"
+}
+
+# A server event of someone else's, which Kestrel must never touch.
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:bobs-own\r\nDTSTAMP:20261207T120000Z\r\nDTSTART:20270105T100000\r\nSUMMARY:Stand-up\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' |
+    curl -fs -u bob:bob-secret -X PUT -H 'Content-Type: text/calendar' --data-binary @- "${RADICALE_URL}bobs-own.ics"
+
+printf '" 46392","Review, & sign off"\r\n" 46394","Ship"\r\n' >"$MILESTONES"
+expect_eq "first sync" "$(sync_once)" "0 "
+seen=$(calendar_as_bob)
+grep -q '^SUMMARY:Review\\, & sign off' <<<"$seen" || fail "bob does not see the milestone: $seen"
+grep -q '^DTSTART;VALUE=DATE:20270105' <<<"$seen" || fail "the milestone's day: $seen"
+grep -q '^X-KESTREL-TARGET:TRUE' <<<"$seen" || fail "the target is not marked: $seen"
+grep -q '^DTSTART;VALUE=DATE:20270310' <<<"$seen" || fail "the target's day: $seen"
+echo "ok: bob reads alice's milestones and target"
+
+# A milestone removed: gone from the server; bob's own event stays.
+printf '" 46394","Ship"\r\n' >"$MILESTONES"
+expect_eq "sync after a removal" "$(sync_once)" "0 "
+seen=$(calendar_as_bob)
+expect_eq "events on the server" "$(grep -c '^BEGIN:VEVENT' <<<"$seen")" "3"
+grep -q '^SUMMARY:Stand-up' <<<"$seen" || fail "bob's own event was removed"
+grep -q '^SUMMARY:Review' <<<"$seen" && fail "the removed milestone is still on the server"
+echo "ok: only the removed milestone went"
+
+# Each fault: status 1 and one line saying what is wrong.
+expect_fault() { # what, the line's words, edit of the settings file (sed)
+    local before
+    before=$(cat "$SETTINGS")
+    sed -i "$3" "$SETTINGS"
+    local got
+    got=$(sync_once)
+    [ "${got%% *}" == 1 ] || fail "$1: status ${got%% *}, said: $got"
+    [ "$(wc -l <"$E2E_TMP/sync.out")" == 1 ] || fail "$1: more than one line: $(cat "$E2E_TMP/sync.out")"
+    grep -qF -- "$2" "$E2E_TMP/sync.out" || fail "$1: said: $(cat "$E2E_TMP/sync.out")"
+    printf '%s\n' "$before" >"$SETTINGS"
+    echo "ok: $1"
+}
+printf 'wrong\n' >"$E2E_TMP/wrong.password"
+chmod 600 "$E2E_TMP/wrong.password"
+expect_fault "a wrong password" "refused the user name or password (401)" "s#^Password File=.*#Password File=$E2E_TMP/wrong.password#"
+expect_fault "a calendar without rights" "(403)" "s#team/project/#team/other/#"
+expect_fault "http to another computer" "use https://" "s#http://127.0.0.1#http://example.org#"
+expect_fault "an address holding a password" "must not hold a user name or password" "s#http://127.0.0.1#http://alice:alice-secret@127.0.0.1#"
+chmod 640 "$PASSWORD_FILE"
+expect_fault "a password file others may read" "chmod 600" ""
+chmod 600 "$PASSWORD_FILE"
+expect_fault "sharing off" "sharing is off" "s#^Share Milestones=.*#Share Milestones=False#"
+kill -TERM "$RADICALE_PID"
+wait_gone "$RADICALE_PID"
+expect_fault "the server stopped" "cannot be reached" ""
+expect_eq "the milestone file after the faults" "$(cat "$MILESTONES")" $'" 46394","Ship"\r'
+
+# The password is in no file Kestrel wrote.
+if grep -rqs "alice-secret" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$HOME/.local/state"; then
+    fail "the password was written to: $(grep -rls "alice-secret" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$HOME/.local/state")"
+fi
+echo "ok: the password is in no file Kestrel wrote"
+echo "shared calendar e2e: passed"
