@@ -46,6 +46,11 @@ grep -q '^DTSTART;VALUE=DATE:20270105' <<<"$seen" || fail "the milestone's day: 
 grep -q '^X-KESTREL-TARGET:TRUE' <<<"$seen" || fail "the target is not marked: $seen"
 grep -q '^DTSTART;VALUE=DATE:20270310' <<<"$seen" || fail "the target's day: $seen"
 echo "ok: bob reads alice's milestones and target"
+# Status bars learn how the last sync went.
+sync_state() {
+    (unset DISPLAY && "$KESTREL" --json) | python3 -c 'import json, sys; s = json.load(sys.stdin)["sync"]; print(s["state"], s.get("error", ""))'
+}
+expect_eq "the sync state after a sync" "$(sync_state)" "ok "
 
 # A milestone removed: gone from the server; bob's own event stays.
 printf '" 46394","Ship"\r\n' >"$MILESTONES"
@@ -89,6 +94,10 @@ expect_fault() { # what, the line's words, edit of the settings file (sed)
 printf 'wrong\n' >"$E2E_TMP/wrong.password"
 chmod 600 "$E2E_TMP/wrong.password"
 expect_fault "a wrong password" "refused the user name or password (401)" "s#^Password File=.*#Password File=$E2E_TMP/wrong.password#"
+sed -i "s#^Password File=.*#Password File=$E2E_TMP/wrong.password#" "$SETTINGS"
+sync_once >/dev/null
+expect_eq "the sync state after a failed sync" "$(sync_state)" "error the server refused the user name or password (401)"
+sed -i "s#^Password File=.*#Password File=$PASSWORD_FILE#" "$SETTINGS"
 expect_fault "a calendar without rights" "(403)" "s#team/project/#team/other/#"
 expect_fault "http to another computer" "use https://" "s#http://127.0.0.1#http://example.org#"
 expect_fault "an address holding a password" "must not hold a user name or password" "s#http://127.0.0.1#http://alice:alice-secret@127.0.0.1#"
