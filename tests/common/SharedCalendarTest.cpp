@@ -28,6 +28,8 @@ TEST(CalendarAddressTest, HttpsOrLoopbackHttpWithoutUserInfo)
         {"http://example.org/cal/", "use https://"},
         {"http://127.0.0.1.example.org/cal/", "use https://"},
         {"http://128.0.0.1/cal/", "use https://"},
+        {"http://127.+0.0.1/cal/", "use https://"},
+        {"http://127.0.0.1.1/cal/", "use https://"},
         {"ftp://example.org/cal/", "must begin with https://"},
         {"cloud.example.org/cal/", "must begin with https://"},
         {"https://alice:secret@cloud.example.org/cal/", "must not hold a user name or password"},
